@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "base/md5.h"
 #include "base/sha256.h"
+#include "base/signature.h"
 #include "installer/platform/host/host_file_system.h"
 #include "installer/script/ext_ini_file.h"
 #include "startup/scramble.h"
 #include "tests/unit/test_support.h"
+#include "tools/media/binary_file.h"
+#include "tools/media/command.h"
 #include "tools/media/update_site.h"
 
 namespace ostravel::media {
@@ -25,8 +29,8 @@ class UpdateSite : public ::testing::Test {
     dir.Write("orvel.dat", "orvel");
     dir.Write("firebird.dat", "server");
   }
-  SiteResult Build(bool dos = false) {
-    return BuildUpdateSite({dir.Str(), dir.Str() + "/site", "2015", dos});
+  SiteResult Build(bool dos = false, const std::string& signingKey = "") {
+    return BuildUpdateSite({dir.Str(), dir.Str() + "/site", "2015", dos, signingKey});
   }
   std::string Read(const std::string& section, const std::string& key) {
     platform::HostFileSystem files;
@@ -65,6 +69,38 @@ TEST_F(UpdateSite, MissingArchiveLeavesTheOldSiteInPlace) {
   EXPECT_NE(r.messages.back().find("the medium has no orvel.dat"), std::string::npos);
   EXPECT_EQ(dir.Read("site/2015/dos/orvel.dat"), "orvel");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("site/2015")), {}), 1);
+}
+
+int RunCommand(const char* name, const std::vector<std::string>& args) {
+  for (const auto& c : Commands())
+    if (c.name == std::string(name)) return c.run(args);
+  ADD_FAILURE() << "no command " << name;
+  return -1;
+}
+
+TEST_F(UpdateSite, KeygenAndSignMakeASiteTheMediumsKeyVerifies) {
+  dir.Write("setup.inf", kScript);
+  const std::string key = dir.Str() + "/site.pem", pub = dir.Str() + "/site.pub";
+  ASSERT_EQ(RunCommand("keygen", {key, pub}), 0);
+  EXPECT_EQ(RunCommand("keygen", {key, dir.Str() + "/again.pub"}), 1);  // a key is never overwritten
+  EXPECT_EQ(std::filesystem::status(dir.File("site.pem")).permissions() & std::filesystem::perms::group_all,
+            std::filesystem::perms::none);
+  const std::optional<std::string> point = Base64Decode(dir.Read("site.pub"));
+  ASSERT_TRUE(point && IsSigningKey(*point));
+
+  ASSERT_EQ(Build(false, key).exitCode, 0);
+  const std::string script = dir.Read("site/2015/download.inf");
+  const std::optional<std::string> signature = Base64Decode(dir.Read("site/2015/download.inf.sig"));
+  ASSERT_TRUE(signature);
+  EXPECT_TRUE(VerifySignature(*point, script, *signature));
+  EXPECT_FALSE(VerifySignature(*point, script + " ", *signature));
+  EXPECT_EQ(Read("Components", "Component2.PackSHA256Checksum"), Sha256Hex(std::string(70000, 'a')));
+
+  dir.Write("bad.pem", "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
+  EXPECT_EQ(Build(false, dir.Str() + "/bad.pem").exitCode, 2);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("site/2015/download.inf.sig")));  // the old site stays
+  ASSERT_EQ(Build().exitCode, 0);  // unsigned again: no signature left behind
+  EXPECT_FALSE(std::filesystem::exists(dir.File("site/2015/download.inf.sig")));
 }
 
 }  // namespace
